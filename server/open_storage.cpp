@@ -16,11 +16,12 @@ std::string DatabaseLabel(const std::string& db)
 {
     if (!IsPostgresAddress(db))
         return db;
-    // postgresql://user:password@host/name?options
+    // postgresql://user:password@host/name?options; the last "@" before the
+    // path ends the password.
     const auto scheme = db.find("://") + 3;
-    const auto at = db.find('@', scheme);
     const auto slash = db.find('/', scheme);
-    if (at == std::string::npos || (slash != std::string::npos && at > slash))
+    const auto at = db.rfind('@', slash == std::string::npos ? std::string::npos : slash);
+    if (at == std::string::npos || at < scheme)
         return db;
     const auto colon = db.find(':', scheme);
     if (colon == std::string::npos || colon > at)
