@@ -169,6 +169,7 @@ const std::map<std::string, Setter>& Setters()
         m["deal_reports_per_hour"] = Number(&Limits::dealReportsPerHour, 1, 1000000);
         m["rate_limit_keys"] = Number(&Limits::rateLimitKeys, 100, 100000000);
         m["busy_timeout_ms"] = Number(&Limits::busyTimeoutMs, 0, 60000);
+        m["db_connections"] = Number(&Limits::dbConnections, 1, 1000);
         m["threads"] = Number(&Limits::threads, 2, 1024);
         m["connections_per_address"] = Number(&Limits::connectionsPerAddress, 1, 100000);
         m["waiting_connections"] = Number(&Limits::waitingConnections, 0, 100000);
@@ -244,7 +245,10 @@ Options:
   --host ADDR         address to listen on (default 127.0.0.1)
   --data-dir DIR      folder for the database and member photos
                       (default ./vokabron-server-data; created when missing)
-  --db PATH           database file (default DIR/club.db)
+  --db PATH           database file (default DIR/club.db), or a PostgreSQL
+                      address postgresql://USER:PASSWORD@HOST/NAME (also
+                      postgresql:///NAME?host=/run/postgresql) for a club
+                      run by several server processes on one database
   --public-base URL   the address clients reach this server at, written
                       (enciphered) into /config.txt (default
                       http://HOST:PORT); use https:// behind a TLS proxy
@@ -283,6 +287,7 @@ Configuration settings (all optional):
   chat_per_day=200  chat_keep=1000  board_cache_ms=1000 (0: off)
   launch_reports_per_hour=20  deal_reports_per_hour=600
   rate_limit_keys=100000  busy_timeout_ms=2000  log_requests=no
+  db_connections=16 (PostgreSQL connections of one process)
   Connections: threads=64  connections_per_address=8
   waiting_connections=0 (as many as threads)  keep_alive_s=1
   keep_alive_requests=20  head_timeout_s=5 (request line and headers)
